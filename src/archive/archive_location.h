@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <optional>
 
@@ -15,6 +16,13 @@ struct ArchiveLocation {
     QString user;
     QString password;
     QString database;
+    int connectTimeoutS = 5;
+    // libpq's own connection options passed on as given: sslmode, application_name, passfile.
+    QMap<QString, QString> options;
+    // How long one statement may wait for a lock, and run at all, before it fails: nothing waits
+    // for ever behind another program's lock or a stalled server.
+    int lockTimeoutMs = 10'000;
+    int statementTimeoutMs = 120'000;
 
     // How the location is shown to the operator: the file, or the URL without its password.
     QString display() const;
@@ -23,12 +31,33 @@ struct ArchiveLocation {
 // The default: ~/.local/share/qm4250-upload/archive.sqlite.
 ArchiveLocation DefaultArchiveLocation();
 
-// "postgresql://user[:password]@host[:port]/db", with "?host=/socket/folder" for a Unix socket;
-// "sqlite:///path/file.sqlite" or a plain path for SQLite. None for a URL of another kind.
-std::optional<ArchiveLocation> ParseArchiveLocation(const QString& url);
+// "postgresql://user[:password]@host[:port]/db" (or "postgres://"), with the query options
+// host, port, sslmode, connect_timeout, application_name and passfile; else a file path. None for
+// any other scheme ("sqlite://", "http://", "postgresql:/" with one slash), and for a PostgreSQL
+// URL without a database, with a port that is no number, or with an option not in that list. A
+// relative file whose name begins like a scheme ("archive:2024.sqlite") is written
+// "./archive:2024.sqlite".
+std::optional<ArchiveLocation> ParseArchiveLocation(const QString& text);
 
-// The location a front end uses: the URL it was given, else QM4250_ARCHIVE, else the "archive"
-// key of the per-user config file (~/.config/qm4250-upload/archive.ini), else the default.
-std::optional<ArchiveLocation> ChooseArchiveLocation(const QString& given);
+// The location a front end uses and the text it came from: the text it was given, else
+// QM4250_ARCHIVE, else the "archive" key of the per-user config file
+// (~/.config/qm4250-upload/archive.ini), else the default.
+struct ChosenLocation {
+    QString text;
+    std::optional<ArchiveLocation> location;  // none: `text` is not an archive location
+};
+ChosenLocation ChooseArchiveLocation(const QString& given);
+
+// The "archive" key of an INI file, its value taken whole: commas, semicolons and backslashes
+// are part of it. Empty when the file or the key is not there.
+QString ConfiguredArchive(const QString& iniFile);
+
+// "not an archive location: <text> (expected …)", any password in the text masked.
+QString NotALocationText(const QString& text);
+
+// Said on standard error when a URL holds a password, which other users can see.
+inline constexpr const char* kPasswordWarning =
+    "warning: the archive URL holds a password, which other users of this machine can see; "
+    "put it in ~/.pgpass (or the file PGPASSFILE names) instead";
 
 }  // namespace qm4250
